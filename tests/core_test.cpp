@@ -320,6 +320,12 @@ TEST(Tables, ExportsSpreadsheetsAndTheCatalogueFormat) {
        2.5, "B1950", "1 kept."},
       {"hours in brackets", "Name;RA [h];Dec (deg);S1400\nA;12,5;-20,25;3,5\n", 187.5, -20.25, 3.5,
        "B1950", "1 kept."},
+      {"a pulsar table's units, one with a digit",
+       "PSRJ\tRAJ2000\tDEJ2000\tDM\tS1400\n\t\"h:m\"\t\"d:m\"\tpc/cm3\tmJy\n"
+       "J0332+5434\t03 33.0\t+54 34.7\t26.76\t203\n",
+       53.25, 54.57833333, 0.203, "J2000", "1 kept."},
+      {"a survey's peak flux per beam", "RA,Dec,Peak_flux [mJy/beam]\n10,20,2500\n", 10, 20, 2.5,
+       "B1950", "1 kept."},
       {"sexagesimal under a unit of degrees", "RA (d:m:s),Dec\n187 30 00,-00 30 00\n", 187.5, -0.5,
        1, "B1950", "1 kept."},
       {"plain numbers below 24", "RA,Dec\n12.5,10\n", 12.5, 10, 1, "B1950",

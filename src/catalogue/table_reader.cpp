@@ -148,18 +148,22 @@ bool HasDigit(std::string_view text) {
   return std::any_of(text.begin(), text.end(), [](char c) { return IsDigit(c); });
 }
 
-// A row under the header that gives units rather than values: no field holds
-// a digit, and the position columns hold nothing or a unit.
+// A row under the header that gives units rather than values: the position
+// columns hold nothing or a unit, and either one of them holds a unit (other
+// columns' units may have digits: "pc/cm3") or no field holds a digit.
 bool LooksLikeUnits(const std::vector<std::string>& fields, const Layout& c) {
-  if (std::any_of(fields.begin(), fields.end(), [](const std::string& f) { return HasDigit(f); })) {
-    return false;
-  }
   const int ra = c.Split() ? c.ra_h : c.ra;
   const int dec = c.Split() ? c.de_d : c.dec;
+  bool position_unit = false;
   for (int i : {ra, dec}) {
-    if (i < int(fields.size()) && !fields[i].empty() && UnitOf(fields[i]) == Unit::kNone) {
-      return false;
+    if (i < int(fields.size()) && !fields[i].empty()) {
+      if (UnitOf(fields[i]) == Unit::kNone) return false;
+      position_unit = true;
     }
+  }
+  if (position_unit) return true;
+  if (std::any_of(fields.begin(), fields.end(), [](const std::string& f) { return HasDigit(f); })) {
+    return false;
   }
   return std::any_of(fields.begin(), fields.end(), [](const std::string& f) { return !f.empty(); });
 }
@@ -317,9 +321,13 @@ Unit UnitOf(std::string_view text) {
   for (const char c : text) {
     if (c != ' ') u += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   }
-  static const std::set<std::string> hours = {"h", "hour", "hours", "h:m:s", "hms", "hh:mm:ss"};
-  static const std::set<std::string> degrees = {"deg", "d",        "degree",   "degrees", "d:m:s",
-                                                "dms", "dd:mm:ss", "\xC2\xB0", "\xB0"};
+  // A survey's peak flux per beam is the flux of a source the beam does not resolve.
+  if (u.size() > 5 && u.compare(u.size() - 5, 5, "/beam") == 0) u.resize(u.size() - 5);
+  static const std::set<std::string> hours = {"h",   "hour", "hours",    "h:m:s",
+                                              "h:m", "hms",  "hh:mm:ss", "hh:mm"};
+  static const std::set<std::string> degrees = {"deg",   "d",        "degree", "degrees",
+                                                "d:m:s", "d:m",      "dms",    "dd:mm:ss",
+                                                "dd:mm", "\xC2\xB0", "\xB0"};
   if (hours.count(u)) return Unit::kHours;
   if (degrees.count(u)) return Unit::kDegrees;
   if (u == "rad" || u == "radian" || u == "radians") return Unit::kRadians;
