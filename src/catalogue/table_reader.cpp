@@ -349,13 +349,25 @@ Layout FindColumns(const std::vector<std::string>& header) {
   Layout c;
   std::vector<std::string> normal;
   std::vector<Unit> units;
+  std::vector<std::optional<Equinox>> equinoxes;
   for (const std::string& raw : header) {
-    // A unit in brackets after the name: "RA (deg)", "RA [h]", "Flux (mJy)".
+    // A unit or an equinox in brackets after the name, or both: "RA (deg)",
+    // "RA [h]", "Flux (mJy)", "Dec (B1950)", "RA (J2000, deg)".
     std::string base = raw;
     Unit unit = Unit::kNone;
+    std::optional<Equinox> equinox;
     const size_t open = raw.find_first_of("([");
     if (open != std::string::npos && (raw.back() == ')' || raw.back() == ']')) {
-      unit = UnitOf(std::string_view(raw).substr(open + 1, raw.size() - open - 2));
+      const std::string_view inside = std::string_view(raw).substr(open + 1, raw.size() - open - 2);
+      unit = UnitOf(inside);
+      for (size_t from = 0; from < inside.size();) {
+        const size_t to = std::min(inside.find_first_of(" ,;", from), inside.size());
+        std::string_view token = inside.substr(from, to - from);
+        if (unit == Unit::kNone) unit = UnitOf(token);
+        if (token.size() > 2 && token.substr(token.size() - 2) == ".0") token.remove_suffix(2);
+        if (!equinox) equinox = EquinoxOf(Normal(token));
+        from = to + 1;
+      }
       base = raw.substr(0, open);
     }
     // Split columns write the declination's sign as "DE-".
@@ -363,6 +375,7 @@ Layout FindColumns(const std::vector<std::string>& header) {
     if (base.find('-') != std::string::npos && (n == "de" || n == "dec")) n = "de-";
     normal.push_back(n);
     units.push_back(unit);
+    equinoxes.push_back(equinox);
   }
   auto index_of = [&](const char* n) {
     const auto at = std::find(normal.begin(), normal.end(), n);
@@ -385,11 +398,11 @@ Layout FindColumns(const std::vector<std::string>& header) {
     if (c.ra < 0 && !c.Split() && std::regex_match(n, m, ra)) {
       c.ra = i;
       c.ra_unit = units[i] != Unit::kNone ? units[i] : UnitToken(m[3]);
-      if (!c.equinox) c.equinox = EquinoxOf(m[2]);
+      if (!c.equinox) c.equinox = m[2].matched ? EquinoxOf(m[2]) : equinoxes[i];
     } else if (c.dec < 0 && !c.Split() && std::regex_match(n, m, dec)) {
       c.dec = i;
       c.dec_unit = units[i] != Unit::kNone ? units[i] : UnitToken(m[3]);
-      if (!c.equinox) c.equinox = EquinoxOf(m[2]);
+      if (!c.equinox) c.equinox = m[2].matched ? EquinoxOf(m[2]) : equinoxes[i];
     } else if (c.flux < 0 && std::regex_match(n, flux)) {
       c.flux = i;
       c.flux_unit = units[i];
