@@ -387,6 +387,10 @@ TEST(Tables, ExportsSpreadsheetsAndTheCatalogueFormat) {
     EXPECT_EQ(r.report.equinox, c.equinox);
     EXPECT_NE(r.report.Summary().find(c.said), std::string::npos) << r.report.Summary();
   }
+  // The flux as written, but in Jy and with a period, as the plan reads it.
+  for (auto [text, shown] : {std::pair{"RA,Dec,S1400 (mJy)\n1,2,54990.9\n", "54.9909"},
+                             {"RA;Dec;Flux\n1;2;13,4\n", "13.4"}})
+    EXPECT_EQ(ReadText(text).table.CatalogText[1][3], shown);
   // Degrees said in the header: no word of hours.
   for (const char* header : {"RA (deg),Dec\n", "RAdeg,DEdeg\n"}) {
     const std::string degrees = ReadText(header + std::string("12.5,10\n")).report.Summary();

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <regex>
 #include <set>
@@ -570,10 +571,13 @@ void TableRows::Add(const std::vector<std::string>& fields, int line_number,
   const bool has_flux =
       columns_.flux >= 0 && columns_.flux < int(fields.size()) && !fields[columns_.flux].empty();
   Rank rank{1, line_number, kept_.size()};
+  std::string buffer;
+  std::string_view flux_text;
+  const bool in_mjy = columns_.flux_unit == Unit::kMilliJy;
+  double flux = kNaN;
   if (has_flux) {
-    std::string buffer;
-    const double flux = Number(NumberText(fields, columns_.flux, delimiter_, buffer)) *
-                        (columns_.flux_unit == Unit::kMilliJy ? 0.001 : 1);
+    flux_text = NumberText(fields, columns_.flux, delimiter_, buffer);
+    flux = Number(flux_text) * (in_mjy ? 0.001 : 1);
     if (std::isfinite(flux)) rank.flux = flux;
   }
   if (ranks_.size() == kMaxCatalogueRows - 1) {
@@ -593,8 +597,15 @@ void TableRows::Add(const std::vector<std::string>& fields, int line_number,
   c.ra = ra;
   c.dec = dec;
   // The texts kept are cut at kMaxFieldBytes, whatever the file's format.
-  c.flux_text.clear();
-  if (has_flux) c.flux_text.assign(fields[columns_.flux], 0, kMaxFieldBytes);
+  // The flux's is as written, but in Jy and with a period, as the
+  // catalogue's are and as the plan reads them.
+  if (in_mjy && std::isfinite(flux)) {
+    char jy[32];
+    std::snprintf(jy, sizeof jy, "%.9g", flux);
+    c.flux_text = jy;
+  } else {
+    c.flux_text.assign(flux_text.substr(0, kMaxFieldBytes));
+  }
   c.name.clear();
   if (columns_.name >= 0 && columns_.name < int(fields.size())) {
     c.name.assign(fields[columns_.name], 0, kMaxFieldBytes);
