@@ -519,6 +519,7 @@ TEST(Tables, ExportsSpreadsheetsAndTheCatalogueFormat) {
   EXPECT_EQ(first_name("Name,RA,Dec\nx\xC3\nCaf\xC3\xA9,1,2\n"), "Caf\xC3\xA9");
   EXPECT_EQ(first_name("ID,Name,RA,Dec\n17,  Cyg A ,1,2\n"), "Cyg A");  // a column called Name wins
   EXPECT_EQ(first_name("Source,ID,RA,Dec\nCyg A,17,1,2\n"), "Cyg A");  // else the first
+  EXPECT_EQ(first_name("RA,Dec,PSRJ\n1,2,J0332+5434\n"), "J0332+5434");  // or a designation
   const std::string zeros(300, '0');
   const TableRead wide_fields = ReadText("RA,Name,Dec,Flux\n1." + zeros + "," +
                                          std::string(300, 'n') + ",2,3." + zeros + "\n");

@@ -345,8 +345,11 @@ Layout FindColumns(const std::vector<std::string>& header) {
   static const std::regex flux(
       "flux.*|s[0-9]+(ghz|mhz)?(m?jy)?|s|fluxden|sint|stot|stotal|"
       "totalflux|intflux|fint|speak|peakflux");
-  static const std::set<std::string> names = {"name",       "source", "id", "object", "designation",
-                                              "sourcename", "mainid", "3c", "4c"};
+  // Besides the usual words, the designations of the radio catalogues and
+  // lists people export, which name their own column.
+  static const std::set<std::string> names = {
+      "name", "names", "source", "id",  "object", "designation", "sourcename", "mainid", "3c",
+      "4c",   "psrj",  "psrb",   "snr", "nvss",   "vlss",        "sumss",      "gleam"};
   Layout c;
   std::vector<std::string> normal;
   std::vector<Unit> units;
