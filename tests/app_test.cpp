@@ -660,6 +660,12 @@ TEST_F(Form1Test, FindingASourceTurnsTheViewToItAndMakesItTheTarget) {
   ASSERT_TRUE(
       form->FindSource(QString::fromStdString(form->Sources().CatalogText[south - &places[0]][8])));
   EXPECT_EQ(form->FindNote(), "-06.22 never rises here (highest -6.0°)");
+  // Its place pasted with the typeset minus sign is south of the equator.
+  double ra, dec;
+  eraFk45z((*south)[0] * kDegree, (*south)[1] * kDegree, 1950, &ra, &dec);
+  const QString pasted = QStringLiteral("%1 \u2212%2").arg(ra / kDegree).arg(-dec / kDegree);
+  ASSERT_TRUE(form->FindSource(pasted));
+  EXPECT_EQ(form->Chart().FoundRow, south - &places[0]);
   Get<QAction>("actionBrightestSources")->setChecked(false);
   EXPECT_FALSE(form->FindSource("cyg a"));  // above 1000 Jy, and the item that brings it back
   EXPECT_TRUE(form->FindNote().endsWith("(View > Brightest Sources adds those above 1000 Jy)"));

@@ -580,7 +580,8 @@ TEST(Tables, ExportsSpreadsheetsAndTheCatalogueFormat) {
       {"+12 23 28", false, 12.391111111111112}, {"12h30m", false, 187.5}, {"187.5", false, 187.5},
       {"12.5", true, 187.5}, {"12 60 00", true, NAN}, {"12 30 60", true, NAN}, {"12 61", true, NAN},
       {"abc", false, NAN}, {"", false, NAN}, {"1 2 3 4", false, NAN},
-      {" -05\u00B030'", false, -5.5}};
+      {" -05\u00B030'", false, -5.5}, {"\u221205 23", false, -5.383333333333333},
+      {"\u20135.5", false, -5.5}, {"+40\u00B044\u203202\u2033", false, 40.733888888888888}};
   for (const Angle& c : angles) {
     const double value = ParseSexagesimal(c.text, c.hours);
     EXPECT_TRUE(std::isnan(c.degrees) ? std::isnan(value) : std::fabs(value - c.degrees) < 1e-9)
@@ -1116,7 +1117,9 @@ TEST(Find, NamesDesignationsCommonNamesAndPlaces) {
       {"12 30 49 1 +12", NAN, 0}, {"12 61 00 +10 00 00", NAN, 0}, {"12 30 60 +10 00 00", NAN, 0},
       {"abc", NAN, 0}, {"360.5 10", NAN, 0}, {"10 95", NAN, 0}, {"0 +90", 0, 90},
       {"1 2 3 4 5 6 7", NAN, 0}, {"12", NAN, 0}, {"12 +10 20 30 40", NAN, 0},
-      {"10 -20 +30", NAN, 0}};  // a sign inside the declination
+      {"10 -20 +30", NAN, 0},  // a sign inside the declination
+      {"12h30m49s \u221205\u00B007\u2032", 187.70416666666667, -5.116666666666667},
+      {"12 30 \u201305 30", 187.5, -5.5}};
   for (const Place& p : places) {
     const auto place = ReadPlace(p.text);
     ASSERT_EQ(place.has_value(), !std::isnan(p.ra)) << p.text;

@@ -202,7 +202,7 @@ bool Form1::FindSource(const QString& query) {
   const std::vector<int> rows = FindRows(table_, text);
   if (!rows.empty()) {
     row = rows.front();
-  } else if (const auto place = ReadPlace(text)) {
+  } else if (const auto place = ReadPlace(query.toStdString())) {
     row = NearestRow(table_, *place, kPlaceRadius);
     if (!row) find_note_ = tr("no source within %1° of that place").arg(kPlaceRadius);
   } else {

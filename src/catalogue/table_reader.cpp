@@ -486,8 +486,17 @@ double ParseSexagesimal(std::string_view text, bool hours) {
     const double value = Number(text);
     return hours ? value * 15 : value;
   }
-  const bool negative = text.front() == '-';
-  if (text.front() == '-' || text.front() == '+') text.remove_prefix(1);
+  // Typeset text, pasted from a page, writes the minus sign or an en dash
+  // for the hyphen, and primes for the apostrophe and the quote.
+  bool negative = false;
+  for (const std::string_view minus : {"-", "\xE2\x88\x92", "\xE2\x80\x93"}) {
+    if (text.substr(0, minus.size()) == minus) {
+      negative = true;
+      text.remove_prefix(minus.size());
+      break;
+    }
+  }
+  if (!negative && text.front() == '+') text.remove_prefix(1);
   double parts[3] = {};
   int count = 0;
   bool sexagesimal = false;
@@ -507,6 +516,10 @@ double ParseSexagesimal(std::string_view text, bool hours) {
       if (c == 'h') hours = true;
       sexagesimal = true;
       ++i;
+    } else if (const std::string_view prime = text.substr(i, 3);
+               prime == "\xE2\x80\xB2" || prime == "\xE2\x80\xB3") {
+      sexagesimal = true;
+      i += 3;
     } else {
       return kNaN;
     }

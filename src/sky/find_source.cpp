@@ -65,10 +65,15 @@ std::vector<std::string> PlaceWords(std::string_view text, bool& hours_marked) {
   };
   for (size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
+    // Typeset text, pasted from a page, writes the minus sign or an en dash.
+    const std::string_view dash = text.substr(i, 3);
     if (std::isdigit(static_cast<unsigned char>(c)) || c == '.') {
       word += c;
     } else if ((c == '+' || c == '-') && word.empty()) {
       word += c;
+    } else if ((dash == "\xE2\x88\x92" || dash == "\xE2\x80\x93") && word.empty()) {
+      word += '-';
+      i += 2;
     } else {
       if (c == 'h' || c == 'H' || c == ':') hours_marked = true;
       end_word();

@@ -27,7 +27,7 @@ std::vector<int> FindRows(const SourceTable& table, std::string_view query);
 // A right ascension and declination typed as "12 30 49 +12 23 28",
 // "12:30:49.2 -05:07:00", "12h30m49s +12d23m28s" (hours, then degrees) or
 // "187.70 12.39" (decimal degrees): degrees, equinox J2000. Nothing when the
-// text is not a place.
+// text (UTF-8) is not a place.
 std::optional<std::array<double, 2>> ReadPlace(std::string_view text);
 
 // The row nearest the J2000 place `ra_dec` within `radius` degrees (the
