@@ -435,6 +435,16 @@ TEST(Tables, ExportsSpreadsheetsAndTheCatalogueFormat) {
                                        "<TR><TD>0.5</TD><TD>10</TD></TR></TABLEDATA></DATA>").table;
   ASSERT_EQ(dec_first.RowCount(), 3);  // and the declination's first
   EXPECT_NEAR(dec_first.RaDec[1][1], 28.64788976, 1e-6);
+  // The first generation of UCDs, as older VOTables give them.
+  const SourceTable old_ucds =
+      ReadVo("<FIELD name=\"a\" ucd=\"ID_MAIN\"/><FIELD name=\"b\" ucd=\"POS_EQ_DEC_MAIN\"/>"
+             "<FIELD name=\"c\" ucd=\"POS_EQ_RA_MAIN\"/><FIELD name=\"d\" unit=\"mJy\" "
+             "ucd=\"PHOT_FLUX_RADIO_1.4G\"/><DATA><TABLEDATA><TR><TD>3C 273</TD><TD>2</TD>"
+             "<TD>187</TD><TD>5500</TD></TR></TABLEDATA></DATA>").table;
+  ASSERT_EQ(old_ucds.RowCount(), 3);
+  EXPECT_EQ(old_ucds.RaDec[1], (std::array<double, 2>{187, 2}));
+  EXPECT_EQ(old_ucds.Flux[1], 5.5);
+  EXPECT_EQ(old_ucds.CatalogText[1][8], "3C 273");
   // A frame says the equinox, or leaves it to the one assumed.
   struct Frame { const char* coosys; Equinox assumed; const char* equinox; };
   Frame frames[] = {
@@ -520,6 +530,7 @@ TEST(Tables, ExportsSpreadsheetsAndTheCatalogueFormat) {
   EXPECT_EQ(first_name("ID,Name,RA,Dec\n17,  Cyg A ,1,2\n"), "Cyg A");  // a column called Name wins
   EXPECT_EQ(first_name("Source,ID,RA,Dec\nCyg A,17,1,2\n"), "Cyg A");  // else the first
   EXPECT_EQ(first_name("RA,Dec,PSRJ\n1,2,J0332+5434\n"), "J0332+5434");  // or a designation
+  EXPECT_EQ(first_name("Object Name,RA,Dec\nM 87,1,2\n"), "M 87");
   const std::string zeros(300, '0');
   const TableRead wide_fields = ReadText("RA,Name,Dec,Flux\n1." + zeros + "," +
                                          std::string(300, 'n') + ",2,3." + zeros + "\n");

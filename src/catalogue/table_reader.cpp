@@ -348,8 +348,9 @@ Layout FindColumns(const std::vector<std::string>& header) {
   // Besides the usual words, the designations of the radio catalogues and
   // lists people export, which name their own column.
   static const std::set<std::string> names = {
-      "name", "names", "source", "id",  "object", "designation", "sourcename", "mainid", "3c",
-      "4c",   "psrj",  "psrb",   "snr", "nvss",   "vlss",        "sumss",      "gleam"};
+      "name",       "names",      "source", "id",   "object", "designation",
+      "sourcename", "objectname", "mainid", "3c",   "4c",     "psrj",
+      "psrb",       "snr",        "nvss",   "vlss", "sumss",  "gleam"};
   Layout c;
   std::vector<std::string> normal;
   std::vector<Unit> units;

@@ -22,6 +22,18 @@ bool Has(const std::string& ucd, std::string_view word) {
   return ucd.find(word) != std::string::npos;
 }
 
+// A UCD of the first generation, as older VOTables give them
+// ("POS_EQ_RA_MAIN", "ID_MAIN", "PHOT_FLUX_RADIO_1.4G"), in today's words.
+std::string TodaysUcd(const std::string& ucd) {
+  auto starts = [&](std::string_view word) { return ucd.compare(0, word.size(), word) == 0; };
+  const std::string main = ucd.size() > 5 && ucd.ends_with("_MAIN") ? ";meta.main" : "";
+  if (starts("POS_EQ_RA")) return "pos.eq.ra" + main;
+  if (starts("POS_EQ_DEC")) return "pos.eq.dec" + main;
+  if (starts("ID_")) return "meta.id" + main;
+  if (starts("PHOT_FLUX_RADIO")) return "phot.flux.density";
+  return ucd;
+}
+
 // The UCDs say which columns are which; names say the rest.
 Layout ColumnsOf(const std::vector<Field>& fields,
                  const std::map<std::string, std::optional<Equinox>>& systems) {
@@ -224,7 +236,7 @@ void ReadVoTable(std::istream& in, Equinox assumed, SourceTable& table, LoadRepo
     } else if (name == QLatin1String("TABLE")) {
       in_table = true;
     } else if (name == QLatin1String("FIELD") && in_table && !rows) {
-      fields.push_back({attribute("name"), attribute("ucd"), attribute("unit"),
+      fields.push_back({attribute("name"), TodaysUcd(attribute("ucd")), attribute("unit"),
                         attribute("datatype"), attribute("arraysize"), attribute("ref")});
     } else if (name == QLatin1String("TR") && in_table) {
       if (!start_rows()) return;
