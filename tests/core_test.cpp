@@ -1130,7 +1130,7 @@ TEST(Find, NamesDesignationsCommonNamesAndPlaces) {
       {"1 2 3 4 5 6 7", NAN, 0}, {"12", NAN, 0}, {"12 +10 20 30 40", NAN, 0},
       {"10 -20 +30", NAN, 0},  // a sign inside the declination
       {"12h30m49s \u221205\u00B007\u2032", 187.70416666666667, -5.116666666666667},
-      {"12 30 \u201305 30", 187.5, -5.5}};
+      {"12 30 \u201305 30", 187.5, -5.5}, {"187.7-0.5", 187.7, -0.5}};
   for (const Place& p : places) {
     const auto place = ReadPlace(p.text);
     ASSERT_EQ(place.has_value(), !std::isnan(p.ra)) << p.text;

@@ -69,9 +69,11 @@ std::vector<std::string> PlaceWords(std::string_view text, bool& hours_marked) {
     const std::string_view dash = text.substr(i, 3);
     if (std::isdigit(static_cast<unsigned char>(c)) || c == '.') {
       word += c;
-    } else if ((c == '+' || c == '-') && word.empty()) {
+    } else if (c == '+' || c == '-') {  // a sign begins a word, written apart or not
+      end_word();
       word += c;
-    } else if ((dash == "\xE2\x88\x92" || dash == "\xE2\x80\x93") && word.empty()) {
+    } else if (dash == "\xE2\x88\x92" || dash == "\xE2\x80\x93") {
+      end_word();
       word += '-';
       i += 2;
     } else {
