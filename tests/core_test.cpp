@@ -417,6 +417,14 @@ TEST(Tables, ExportsSpreadsheetsAndTheCatalogueFormat) {
     const char* said = r.refusal.empty() ? "The XML breaks off at line 1" : "x, y\nname no right";
     EXPECT_NE((r.refusal + r.Summary()).find(said), std::string::npos) << r.refusal << r.Summary();
   }
+  // One without positions gives way to the next, whose own fields are read.
+  const TableRead second = ReadVo(
+      "<FIELD name=\"RAJ\"/><FIELD name=\"Dec\"/><DATA><TABLEDATA><TR><TD>1</TD></TR></TABLEDATA>"
+      "</DATA></TABLE><TABLE><FIELD name=\"RA\"/><FIELD name=\"Dec\"/><FIELD name=\"S\"/><DATA>"
+      "<TABLEDATA><TR><TD>10</TD><TD>20</TD><TD>3</TD></TR></TABLEDATA></DATA></TABLE>");
+  EXPECT_EQ(second.report.refusal, "");
+  ASSERT_EQ(second.table.RowCount(), 3);
+  EXPECT_EQ(second.table.Flux[1], 3);
   // The UCDs tell the columns, in any order, over their names; of two the
   // main one.
   const SourceTable described =

@@ -201,18 +201,24 @@ void ReadVoTable(std::istream& in, Equinox assumed, SourceTable& table, LoadRepo
   std::vector<std::string> row;
   int row_number = 0;
   bool in_table = false, done = false;
+  // A table without positions (a list of references, say) gives way to the
+  // next; the first one's fields are shown when none has them.
   auto start_rows = [&]() {
     if (rows) return true;
     const Layout columns = ColumnsOf(fields, systems);
     if (!columns.Positions()) {
       std::string names;
       for (const Field& f : fields) names += (names.empty() ? "" : ", ") + f.name;
-      report.refusal = "its fields\n  " + names.substr(0, 200) +
-                       "\nname no right ascension and declination columns (by UCD "
-                       "pos.eq.ra and pos.eq.dec, or by name: " +
-                       kKnownNames + ").";
+      if (report.refusal.empty()) {
+        report.refusal = "its fields\n  " + names.substr(0, 200) +
+                         "\nname no right ascension and declination columns (by UCD "
+                         "pos.eq.ra and pos.eq.dec, or by name: " +
+                         kKnownNames + ").";
+      }
+      in_table = false;
       return false;
     }
+    report.refusal.clear();
     rows.emplace(columns, 0, report);
     return true;
   };
@@ -235,18 +241,19 @@ void ReadVoTable(std::istream& in, Equinox assumed, SourceTable& table, LoadRepo
       systems[attribute("ID")] = EquinoxOfSystem(a);
     } else if (name == QLatin1String("TABLE")) {
       in_table = true;
+      fields.clear();
     } else if (name == QLatin1String("FIELD") && in_table && !rows) {
       fields.push_back({attribute("name"), TodaysUcd(attribute("ucd")), attribute("unit"),
                         attribute("datatype"), attribute("arraysize"), attribute("ref")});
     } else if (name == QLatin1String("TR") && in_table) {
-      if (!start_rows()) return;
+      if (!start_rows()) continue;
       row.clear();
       ++row_number;
     } else if (name == QLatin1String("TD") && rows) {
       row.push_back(xml.readElementText().trimmed().toStdString());
     } else if ((name == QLatin1String("BINARY") || name == QLatin1String("BINARY2")) && in_table) {
       const bool with_nulls = name == QLatin1String("BINARY2");
-      if (!start_rows()) return;
+      if (!start_rows()) continue;
       if (!xml.readNextStartElement() || xml.name() != QLatin1String("STREAM")) break;
       const QByteArray stream = QByteArray::fromBase64(xml.readElementText().toLatin1());
       BinaryRows binary(stream, fields, with_nulls);
@@ -257,6 +264,7 @@ void ReadVoTable(std::istream& in, Equinox assumed, SourceTable& table, LoadRepo
     }
   }
   if (!rows) {
+    if (!report.refusal.empty()) return;
     report.refusal = xml.hasError()
                          ? "it is no well-formed VOTable: " + xml.errorString().toStdString() +
                                " at line " + std::to_string(xml.lineNumber())
