@@ -539,6 +539,7 @@ TEST(Tables, ExportsSpreadsheetsAndTheCatalogueFormat) {
   EXPECT_EQ(first_name("Source,ID,RA,Dec\nCyg A,17,1,2\n"), "Cyg A");  // else the first
   EXPECT_EQ(first_name("RA,Dec,PSRJ\n1,2,J0332+5434\n"), "J0332+5434");  // or a designation
   EXPECT_EQ(first_name("Object Name,RA,Dec\nM 87,1,2\n"), "M 87");
+  EXPECT_EQ(first_name("RA,Dec,SNR,Source_Name\n1,2,12.5,ILTJ1\n"), "ILTJ1");  // a word first
   const std::string zeros(300, '0');
   const TableRead wide_fields = ReadText("RA,Name,Dec,Flux\n1." + zeros + "," +
                                          std::string(300, 'n') + ",2,3." + zeros + "\n");

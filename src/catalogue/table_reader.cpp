@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <map>
 #include <regex>
 #include <set>
 
@@ -345,12 +346,16 @@ Layout FindColumns(const std::vector<std::string>& header) {
   static const std::regex flux(
       "flux.*|s[0-9]+(ghz|mhz)?(m?jy)?|s|fluxden|sint|stot|stotal|"
       "totalflux|intflux|fint|speak|peakflux");
-  // Besides the usual words, the designations of the radio catalogues and
-  // lists people export, which name their own column.
-  static const std::set<std::string> names = {
-      "name",       "names",      "source", "id",   "object", "designation",
-      "sourcename", "objectname", "mainid", "3c",   "4c",     "psrj",
-      "psrb",       "snr",        "nvss",   "vlss", "sumss",  "gleam"};
+  // The column called Name first, then the usual words, then the first of
+  // the designations of the radio catalogues and lists people export, which
+  // name their own column, and Names (a survey's "SNR" may be its signal to
+  // noise; a remnant list's "Names" is mostly empty).
+  static const std::map<std::string, int> names = {
+      {"name", 0},        {"names", 2},      {"source", 1},     {"id", 1},     {"object", 1},
+      {"designation", 1}, {"sourcename", 1}, {"objectname", 1}, {"mainid", 1}, {"3c", 2},
+      {"4c", 2},          {"psrj", 2},       {"psrb", 2},       {"snr", 2},    {"nvss", 2},
+      {"vlss", 2},        {"sumss", 2},      {"gleam", 2}};
+  int name_rank = 3;
   Layout c;
   std::vector<std::string> normal;
   std::vector<Unit> units;
@@ -414,8 +419,9 @@ Layout FindColumns(const std::vector<std::string>& header) {
       if (c.flux_unit == Unit::kNone && n.find("mjy") != std::string::npos) {
         c.flux_unit = Unit::kMilliJy;
       }
-    } else if (names.count(n) && (c.name < 0 || n == "name")) {
+    } else if (const auto word = names.find(n); word != names.end() && word->second < name_rank) {
       c.name = i;
+      name_rank = word->second;
     }
   }
   return c;
