@@ -349,6 +349,8 @@ TEST(Tables, ExportsSpreadsheetsAndTheCatalogueFormat) {
       {"a UTF-8 mark before the header", "\xEF\xBB\xBFRA,Dec\n10,20\n", 10, 20, 1, "B1950",
        "1 kept."},
       {"one semicolon", "RA;Dec\n10,5;20\n", 10.5, 20, 1, "B1950", "1 kept."},
+      {"decimal commas between tabs", "Name\tRA\tDec\tFlux\nCyg A\t299,868\t40,734\t1590,5\n",
+       299.868, 40.734, 1590.5, "B1950", "1 kept."},
       {"semicolons win a tie with commas", "RA;Dec;S(1,4 GHz), Jy\n10,5;20,25;3,5\n", 10.5, 20.25,
        3.5, "B1950", "1 kept."},
       {"mJy in the flux column's name", "RA,Dec,Flux_mJy\n10,20,2500\n", 10, 20, 2.5, "B1950",

@@ -245,13 +245,14 @@ double Number(std::string_view text) {
   return value;
 }
 
-// A field's text to read as a number: in a semicolon-separated file the comma
-// is the decimal mark, written into `buffer` as a period.
+// A field's text to read as a number: in a semicolon- or tab-separated file
+// (as spreadsheets save them where the comma is the decimal mark) a comma is
+// the decimal mark, written into `buffer` as a period.
 std::string_view NumberText(const std::vector<std::string>& fields, int i, char delimiter,
                             std::string& buffer) {
   if (i < 0 || i >= int(fields.size())) return {};
   const std::string& text = fields[i];
-  if (delimiter != ';' || text.find(',') == std::string::npos) return text;
+  if (delimiter == ',' || text.find(',') == std::string::npos) return text;
   buffer = text;
   std::replace(buffer.begin(), buffer.end(), ',', '.');
   return buffer;
